@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "controls/Edit.h"
+#include "rtl/Mbcs.h"
 #include "rtl/Types.h"
 #include "user/Messages.h"
 
@@ -162,7 +163,7 @@ class EditControl {
   bool FFocused = false;
   bool FSelecting = false;
   bool FCaretShown = false;
-  String FPendingBytes;  // the start of a character arriving one WM_CHAR per byte
+  TTypedBytes FTyping;  // a character arriving one WM_CHAR per byte
   // Undo: one step, which undoing again redoes.
   bool FCanUndo = false;
   String FUndoText;

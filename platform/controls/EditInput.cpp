@@ -11,15 +11,6 @@ namespace {
 
 bool Pressed(int key) { return GetKeyState(key) < 0; }
 
-// The length of a UTF-8 sequence from its first byte (0: not a first byte).
-size_t SequenceLength(BYTE lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
 }  // namespace
 
 void EditControl::MoveCaret(size_t to, bool extend) {
@@ -91,22 +82,10 @@ void EditControl::KeyDown(WPARAM key) {
 }
 
 void EditControl::Char(BYTE byte) {
-  if (!FPendingBytes.empty()) {
-    if ((byte & 0xC0) == 0x80) {
-      FPendingBytes += static_cast<char>(byte);
-      if (FPendingBytes.size() == SequenceLength(static_cast<BYTE>(FPendingBytes[0]))) {
-        String character;
-        character.swap(FPendingBytes);
-        TypeCharacter(character);
-      }
-      return;
-    }
-    FPendingBytes.clear();  // a broken sequence is dropped
-  }
-  size_t length = SequenceLength(byte);
-  if (length == 0) return;
-  if (length > 1) {
-    FPendingBytes = static_cast<char>(byte);
+  const String typed = FTyping.Take(byte);
+  if (typed.empty()) return;
+  if (typed.size() > 1) {
+    TypeCharacter(typed);
     return;
   }
   switch (byte) {

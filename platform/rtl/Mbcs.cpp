@@ -69,3 +69,20 @@ const char* CharPrev(const char* start, const char* p) {
 char* CharPrev(char* start, char* p) {
   return const_cast<char*>(CharPrev(static_cast<const char*>(start), static_cast<const char*>(p)));
 }
+
+String TTypedBytes::Take(Byte b) {
+  if (!IsContinuation(b)) {
+    FBytes.clear();
+    if (b < 0x80) return String(1, static_cast<char>(b));
+    if (IsLeadByte(b)) FBytes = static_cast<char>(b);
+    return String();
+  }
+  if (FBytes.empty()) return String();
+  FBytes += static_cast<char>(b);
+  const auto lead = static_cast<Byte>(FBytes[0]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+  if (FBytes.size() < length) return String();
+  String whole;
+  whole.swap(FBytes);
+  return SequenceLength(whole, 0) == whole.size() ? whole : String();
+}

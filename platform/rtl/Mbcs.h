@@ -24,3 +24,18 @@ const char* CharNext(const char* p);
 char* CharNext(char* p);
 const char* CharPrev(const char* start, const char* p);
 char* CharPrev(char* start, char* p);
+
+// A character typed a byte at a time, as WM_CHAR brings a character's UTF-8 bytes one by one.
+class TTypedBytes {
+ public:
+  // Takes the next byte and answers the character once it is whole (an ASCII byte at once); ""
+  // while the rest of it is awaited, and for a byte that makes no character (a continuation byte
+  // with no start before it, a byte no character starts with, the end of a malformed sequence). A
+  // start or an ASCII byte that comes before the character begun is whole drops that character.
+  String Take(Byte b);
+  // Forgets the character begun.
+  void Clear() { FBytes.clear(); }
+
+ private:
+  String FBytes;
+};

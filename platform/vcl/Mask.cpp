@@ -1,7 +1,6 @@
 #include "vcl/Mask.h"
 
 #include "rtl/ClassRegistry.h"
-#include "rtl/Mbcs.h"
 #include "rtl/UnicodeCase.h"
 #include "rtl/WideText.h"
 #include "user/Messages.h"
@@ -122,23 +121,12 @@ void TCustomMaskEdit::KeyPress(Char& Key) {
   // Select all and copy leave the text as it is: the edit does them. The other control keys
   // (paste, cut, undo) would shift characters across the mask's places and are refused below.
   if (Key == 0x01 || Key == 0x03) return;
-  const auto byte = static_cast<unsigned char>(Key);
+  // A character is typed once whole.
+  const String whole = FTyping.Take(static_cast<Byte>(Key));
   Key = 0;
-  // WM_CHAR brings a character a byte at a time (its UTF-8 bytes): it is typed once whole.
-  char32_t typed = byte;
-  if (byte < 0x80) {
-    FPendingChar.clear();
-  } else {
-    if ((byte & 0xC0) != 0x80) FPendingChar.clear();
-    else if (FPendingChar.empty()) return;  // the rest of a character whose start went elsewhere
-    FPendingChar += static_cast<char>(byte);
-    size_t end = 0;
-    typed = Utf8Decode(FPendingChar, end);
-    const bool whole = end > 1 && end == FPendingChar.size();
-    if (!whole && FPendingChar.size() < 4 && IsLeadByte(static_cast<Byte>(FPendingChar[0]))) return;
-    FPendingChar.clear();
-    if (!whole) typed = 0;  // bytes that make no character: refused below
-  }
+  if (whole.empty()) return;
+  size_t end = 0;
+  const char32_t typed = Utf8Decode(whole, end);
   WideString text = UTF8Decode(GetEditText());
   Integer start = GetSelStart(), length = GetSelLength();
   if (length > 0) BlankPlaces(text, start, start + length);
@@ -146,7 +134,7 @@ void TCustomMaskEdit::KeyPress(Char& Key) {
   while (pos < FMask->Length() && FMask->IsLiteral(pos)) ++pos;
   // A place holds one UTF-16 unit: a character beyond them has none.
   char16_t c = char16_t(typed);
-  if (pos >= FMask->Length() || typed == 0 || typed > 0xFFFF || !FMask->Accepts(pos, c)) {
+  if (pos >= FMask->Length() || typed > 0xFFFF || !FMask->Accepts(pos, c)) {
     MessageBeep(0);
     return;
   }

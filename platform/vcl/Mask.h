@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "rtl/MaskUtils.h"
+#include "rtl/Mbcs.h"
 #include "vcl/StdCtrls.h"
 
 TAVREN_DECLARE_EXCEPTION(EDBEditError, Exception);
@@ -58,8 +59,7 @@ class TCustomMaskEdit : public TCustomEdit {
   String FOldValue;
   // The focus is being taken back after a failed validation: the text to abandon to stays.
   bool FReEntering = false;
-  // The bytes of a character typed so far: WM_CHAR brings its UTF-8 bytes one by one.
-  String FPendingChar;
+  TTypedBytes FTyping;  // WM_CHAR brings a character's UTF-8 bytes one by one
 };
 
 class TMaskEdit : public TCustomMaskEdit {

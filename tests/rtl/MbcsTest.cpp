@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(Mbcs, ByteTypesOverUtf8) {
   // "aé€😀" then a stray continuation byte and a lead byte cut short.
   const String s = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\x80\xC3";
@@ -22,6 +24,32 @@ TEST(Mbcs, ByteTypesOverUtf8) {
   EXPECT_TRUE(IsLeadByte(0xC3));
   EXPECT_FALSE(IsLeadByte('a'));
   EXPECT_FALSE(IsLeadByte(0x80));
+}
+
+// Bytes typed one at a time come out as the characters they make, each once whole; what makes
+// no character comes out as nothing and spoils nothing after it.
+TEST(Mbcs, TypedBytesComeOutAsWholeCharacters) {
+  const struct {
+    const char* bytes;
+    std::vector<String> typed;
+  } cases[] = {
+      {"a\xC3\xA9\xEF\xBC\x91\xF0\x9F\x98\x80", {"a", "\xC3\xA9", "\xEF\xBC\x91", "\xF0\x9F\x98\x80"}},
+      {"\x80\xBFz", {"z"}},                      // continuation bytes with no start
+      {"\xE2\x82z\xC3\xA9", {"z", "\xC3\xA9"}},  // a character cut short by the next ones
+      {"\xE2\xC3\xA9", {"\xC3\xA9"}},
+      {"\xC0\xAF\xF8\x88y", {"y"}},            // bytes no character starts with
+      {"\xED\xA0\x80x", {"x"}},                 // a surrogate's encoding
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    TTypedBytes typing;
+    std::vector<String> typed;
+    for (const char* b = c.bytes; *b; ++b) {
+      const String whole = typing.Take(static_cast<Byte>(*b));
+      if (!whole.empty()) typed.push_back(whole);
+    }
+    EXPECT_EQ(typed, c.typed);
+  }
 }
 
 TEST(Mbcs, WalksCharactersForwardAndBack) {

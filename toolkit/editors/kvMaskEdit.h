@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "rtl/Mbcs.h"
 #include "toolkit/editors/kvRegExpr.h"
 #include "toolkit/editors/kvStandardMask.h"
 #include "toolkit/editors/kvTextEdit.h"
@@ -466,8 +467,7 @@ class TkvCustomMaskEdit : public TkvCustomTextEdit, public IkvMaskEditModeHost {
   bool FMovingCaretItself = false;
   bool FInnerEditFrozen = false;
   String FValueText;
-  // The bytes of a character typed so far: the native edit hands one byte at a time.
-  String FPendingChar;
+  TTypedBytes FTyping;  // the native edit hands a character one byte at a time
 };
 
 class TkvMaskEdit : public TkvCustomMaskEdit {

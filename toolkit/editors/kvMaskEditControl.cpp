@@ -30,7 +30,6 @@ Integer ByteOffsetOfChar(const String& Text, Integer Index) {
   return static_cast<Integer>(Text.size());
 }
 
-size_t Utf8Length(unsigned char Lead) { return Lead >= 0xF0 ? 4 : Lead >= 0xE0 ? 3 : Lead >= 0xC0 ? 2 : 1; }
 
 class TFlagScope {
  public:
@@ -232,28 +231,22 @@ void TkvCustomMaskEdit::HandleKeyPress(Char& Character) {
     TkvCustomTextEdit::HandleKeyPress(Character);
     return;
   }
-  if ((c & 0xC0) == 0x80) {
-    // The rest of a character: it goes to the mode once whole.
-    Character = 0;
-    if (FPendingChar.empty()) return;
-    FPendingChar += static_cast<char>(c);
-    if (FPendingChar.size() < Utf8Length(static_cast<unsigned char>(FPendingChar[0]))) return;
-    TypeThroughMode(std::exchange(FPendingChar, String()), Character);
-    return;
+  // A character goes to the mode once whole; its first byte asks to edit first (OnEditing), as
+  // without a mask, and the handler may free the editor.
+  if ((c & 0xC0) != 0x80) {
+    FTyping.Clear();
+    TWeakRef<TkvCustomMaskEdit> guard(this);
+    if (!CheckCharForEdit(Character) || !guard) {
+      Character = 0;
+      return;
+    }
   }
-  FPendingChar.clear();
-  // Typing asks to edit first (OnEditing), as without a mask; the handler may free the editor.
-  TWeakRef<TkvCustomMaskEdit> guard(this);
-  if (!CheckCharForEdit(Character) || !guard) {
-    Character = 0;
-    return;
-  }
-  if (c >= 0xC0) {
-    FPendingChar = String(1, static_cast<char>(c));
+  const String typed = FTyping.Take(c);
+  if (typed.empty()) {
     Character = 0;
     return;
   }
-  TypeThroughMode(String(1, static_cast<char>(c)), Character);
+  TypeThroughMode(typed, Character);
 }
 
 void TkvCustomMaskEdit::TypeThroughMode(String Ch, Char& Character) {
