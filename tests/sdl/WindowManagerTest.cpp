@@ -346,6 +346,12 @@ TEST_F(WindowManagerTest, ABoxOfAMinimizedWindowBringsItBack) {
   EnableWindow(main->GetHandle(), TRUE);
 }
 
+// A modal window minimized by its caption's button and brought back as a task bar does: the keys
+// and the first click on it are its own, not the disabled owner's beneath.
+TEST_F(WindowManagerTest, AModalWindowBroughtBackAsATaskBarDoesHasTheKeysAndTheClicks) {
+  BringBackAMinimizedModalWindow(false);
+}
+
 TEST_F(WindowManagerTest, WindowListShowsTheFormsCaption) {
   TForm* form = ShowForm("Listed form", Bounds(80, 80, 300, 160));
   ASSERT_NE(ShowAndWait(form), 0u);
