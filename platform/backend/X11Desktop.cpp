@@ -405,6 +405,12 @@ void ForgetX11LeftButton(SDL_Window* window) {
   XPutBackEvent(self.display, &event);
 }
 
+bool X11PointerLeft(const SDL_SysWMmsg* message, SDL_Window* window) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  return event.type == LeaveNotify && IsX11Window(window, event.xcrossing.window);
+}
+
 bool X11KeyboardTaken(const SDL_SysWMmsg* message) {
   if (!message || message->subsystem != SDL_SYSWM_X11) return false;
   const XEvent& event = message->msg.x11.event;

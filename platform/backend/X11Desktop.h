@@ -134,6 +134,9 @@ bool X11ButtonQueued(SDL_Window* window);
 enum class X11LeftButton { Untouched, Pressed, Released, Forgotten };
 X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message);
 
+// Whether the X event that SDL passed on says that the pointer left the window (LeaveNotify).
+bool X11PointerLeft(const SDL_SysWMmsg* message, SDL_Window* window);
+
 // Whether the X event that SDL passed on says that another client took the keyboard from the
 // window that had it (a window manager's key or menu grabbed it: FocusOut, NotifyGrab), or took
 // the pointer while it was over the window (a press the window manager keeps, such as Alt+drag:
