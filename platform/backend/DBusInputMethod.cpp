@@ -2,6 +2,7 @@
 
 #include <dbus/dbus.h>
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
 #include <fstream>
@@ -252,13 +253,34 @@ DBusMessage* DBusInputMethod::Call(int timeoutMs, const char* method, int firstT
   va_start(arguments, firstType);
   dbus_message_append_args_valist(call, firstType, arguments);
   va_end(arguments);
-  DBusError error;
-  dbus_error_init(&error);
-  DBusMessage* answer = dbus_connection_send_with_reply_and_block(FConnection, call, timeoutMs, &error);
+  DBusPendingCall* pending = nullptr;
+  const bool sent = dbus_connection_send_with_reply(FConnection, call, &pending, timeoutMs) && pending;
   dbus_message_unref(call);
-  FTimedOut = !answer && dbus_error_has_name(&error, DBUS_ERROR_NO_REPLY);
-  dbus_error_free(&error);
-  // The signals that came while the answer was awaited are the key's doing: handed on before it.
+  FTimedOut = false;
+  if (!sent) return nullptr;
+  // The display's events are taken in meanwhile (whileWaiting), as they come: what they tell is
+  // true of their moment (a key lent to a character for one press).
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  constexpr int kStepMs = 2;
+  while (!dbus_pending_call_get_completed(pending) && dbus_connection_get_is_connected(FConnection)) {
+    if (std::chrono::steady_clock::now() >= until) {
+      FTimedOut = true;
+      break;
+    }
+    dbus_connection_read_write(FConnection, kStepMs);
+    // The signals that came while the answer was awaited are the key's doing: handed on before it.
+    Dispatch();
+    if (FHandlers.whileWaiting) FHandlers.whileWaiting();
+  }
+  DBusMessage* answer = dbus_pending_call_get_completed(pending) ? dbus_pending_call_steal_reply(pending) : nullptr;
+  dbus_pending_call_cancel(pending);
+  dbus_pending_call_unref(pending);
+  if (answer && dbus_message_get_type(answer) == DBUS_MESSAGE_TYPE_ERROR) {
+    // The bus says so of an input method that went away before it answered.
+    FTimedOut = dbus_message_is_error(answer, DBUS_ERROR_NO_REPLY);
+    dbus_message_unref(answer);
+    answer = nullptr;
+  }
   Dispatch();
   return answer;
 }

@@ -30,6 +30,8 @@ class DBusInputMethod {
     std::function<void(const std::string& utf8)> compose;
     // A key the input method passes on to the program (X keysym, X key code, X modifier state).
     std::function<void(uint32_t keysym, uint32_t keycode, uint32_t state, bool release)> forwardKey;
+    // Called now and then while an answer is awaited.
+    std::function<void()> whileWaiting;
   };
 
   // For the input method of `display` (":1"): in IBus's protocol at the address IBUS_ADDRESS names,

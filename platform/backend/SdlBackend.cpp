@@ -272,6 +272,7 @@ void SdlBackend::Handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: HandleKey(event.key); break;
     case SDL_TEXTINPUT:
+      if (std::exchange(FLentKeyTyped, false)) break;
       // Text that no key press took (input methods, composed characters) comes as typed packets.
       DeliverKeyInput([text = std::string(event.text.text)] { InputText(text); });
       break;
@@ -285,9 +286,19 @@ void SdlBackend::Handle(const SDL_Event& event) {
       // order with them: a key typed before the window manager took the press waits behind it.
       if (X11KeyboardTaken(event.syswm.msg)) DeliverKeyInput([] { InputKeyboardTaken(); });
       FKeyboardReadAgain = X11KeyboardReadAgain(event.syswm.msg);
+      FLentKeyTyped = false;
       if (X11Key key; X11KeyChange(event.syswm.msg, &key)) {
         FKeyTime = key.time;
+        X11KeyMap::Key came;
+        const bool known = FKeyMap.Recall(event.syswm.msg, &came);
+        if (known) key.keysym = came.keysym;
         OfferKeyToInputMethod(key);
+        // A key code lent to a character types the one it stood for as the key came.
+        if (known && came.lent && key.down) {
+          FLentKeyTyped = true;
+          if (came.character && !came.repeat && !FKeyKept)
+            DeliverKeyInput([text = Utf8Encode(came.character)] { InputText(text); });
+        }
       }
       TakeKeysWithoutFocus(event.syswm.msg);
       HandleMoveResizeButton(event.syswm.msg);
@@ -429,6 +440,9 @@ void SdlBackend::InputMethodFocus(bool focused) {
     handlers.forwardKey = [this](uint32_t keysym, uint32_t keycode, uint32_t, bool release) {
       KeyPassedOn(keysym, keycode, release);
     };
+    // The X server's events are taken into SDL's queue meanwhile, the keyboard map followed as they
+    // come (FKeyMap); the program handles them after the key, in their order.
+    handlers.whileWaiting = [] { SDL_PumpEvents(); };
     FInputMethod = std::make_unique<DBusInputMethod>(display ? display : "", std::move(handlers));
   }
   if (!FInputMethod) return;

@@ -47,6 +47,7 @@
 #include "backend/KeysBehindClick.h"
 #include "backend/SdlFileDrops.h"
 #include "backend/X11Desktop.h"
+#include "backend/X11KeyMap.h"
 #include "user/Backend.h"
 #include "user/NativeDesktop.h"
 
@@ -306,6 +307,10 @@ class SdlBackend : public DisplayBackend, public NativeDesktop {
   // comes next, then goes no further (nor does the text it typed).
   std::optional<X11Key> FKeyAtInputMethod;
   bool FKeyKept = false;
+  // Each key as the keyboard map stood when it came; a key code lent to a character typed it
+  // already, so SDL's text of it, looked up later, goes unused.
+  X11KeyMap FKeyMap;
+  bool FLentKeyTyped = false;
   // A key offered as it is routed, with what SDL made of it (no virtual key for a key SDL does not
   // know, such as Hangul: it is the input method's only), and how many such keys wait; the keys
   // after them wait too, so the input method hears every key in order.

@@ -85,6 +85,7 @@ void SdlBackend::ReleaseLostButtons(POINT where, unsigned held) {
 // queued, SDL's idea of the buttons is still the one its press will meet.
 int SdlBackend::WatchQueued(void* backend, SDL_Event* event) {
   if (event->type != SDL_SYSWMEVENT) return 0;
+  static_cast<SdlBackend*>(backend)->FKeyMap.Follow(event->syswm.msg);
   X11Button press;
   if (!X11ButtonChange(event->syswm.msg, &press) || !press.down || press.button < 1 || press.button > 3) return 0;
   if (!(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON(press.button))) return 0;

@@ -79,6 +79,15 @@ class InputMethodTest : public DesktopTest {
     return done;
   }
 
+  // A girl and the flags of Japan and Korea between plain letters, typed on borrowed keys at
+  // xdotool's pace with --delay 300.
+  void TypeOnBorrowedKeys() {
+    TEdit* edit = ShowEdit();
+    ASSERT_NE(edit, nullptr);
+    const std::string typed = "a\U0001F467\U0001F1EF\U0001F1F5\U0001F1F0\U0001F1F7x";
+    EXPECT_TRUE(TypeUntil(edit, [&](XDriver& x) { x.TypeRemapping(typed, 150); }, typed));
+  }
+
   // Switches the input method into Hangul for `edit`, which has the keys, whatever mode the test
   // before left it in (its last switch, made as its form went, may not have reached it): "gk"
   // typed reads 하 in Hangul and gk otherwise. Leaves the edit empty.
@@ -239,6 +248,14 @@ TEST_F(UnderIBus, ABackSpaceTheInputMethodMakesUpGoesOnAsThatKey) {
   ASSERT_TRUE(gIBus->Choose("hangul"));
 }
 
+// Characters the keyboard lacks, typed as typing tools type them (a spare key code borrows each
+// character's keysym for its press and release and gives it back after): the input method is
+// handed each key as it stood when pressed, and the edit reads what was typed.
+TEST_F(UnderIBus, CharactersTypedOnBorrowedKeysGoInAsTyped) {
+  ASSERT_TRUE(gIBus->Choose("hangul"));
+  TypeOnBorrowedKeys();
+}
+
 // What the input method commits to another program, and the keys it makes up there (a GTK entry
 // beside the program, typed in while the program's field keeps its text), stay in that program.
 TEST_F(UnderIBus, WhatAnotherProgramTypesStaysThere) {
@@ -257,6 +274,17 @@ TEST_F(UnderIBus, WhatAnotherProgramTypesStaysThere) {
   EXPECT_EQ(typed, "â\n") << "the other program was not typed in through the engine";
   EXPECT_TRUE(TypeUntil(edit, [](XDriver& x) { x.Type("b"); }, "xb"));
   ASSERT_TRUE(gIBus->Choose("hangul"));
+}
+
+class UnderIBusAndMetacity : public UnderIBus {
+ protected:
+  static void SetUpTestSuite() { StartSuite(XWindowManager::Metacity); }
+};
+
+// Metacity grabs the X server as it answers each change of the map, for seconds on a loaded machine.
+TEST_F(UnderIBusAndMetacity, CharactersTypedOnBorrowedKeysGoInAsTyped) {
+  ASSERT_TRUE(gIBus->Choose("hangul"));
+  TypeOnBorrowedKeys();
 }
 
 // The unique name of the owner of `name` on the session bus, "" while it has none.
@@ -282,7 +310,7 @@ std::string SessionBusOwner(const char* name) {
 // reaches it in its own protocol on the session bus.
 class UnderFcitx5 : public InputMethodTest {
  protected:
-  static void StartSuite(bool ibusSide) {
+  static void StartSuite(bool ibusSide, XWindowManager windowManager = XWindowManager::Openbox) {
     gIBusSide = ibusSide;
     if (access(kFcitx5, X_OK) != 0 || access(kFcitx5Hangul, R_OK) != 0) return;
     gFolder = MakeFolder();
@@ -306,7 +334,7 @@ class UnderFcitx5 : public InputMethodTest {
         gFolder + "/bus.log");
     // fcitx5 started before the bus listens would end at once.
     if (WaitUntil([] { return !SessionBusOwner("org.freedesktop.DBus").empty(); }) && StartFcitx5())
-      StartDesktop(XWindowManager::Openbox);
+      StartDesktop(windowManager);
   }
   static void SetUpTestSuite() { StartSuite(true); }
   // Started, or started anew: up once it owns its name on the bus anew, and, with its IBus side
@@ -480,6 +508,16 @@ TEST_F(UnderFcitx5, ARestartedInputMethodIsHeard) { RestartedInputMethod(); }
 TEST_F(UnderFcitx5OwnProtocol, ARestartedInputMethodIsHeard) { RestartedInputMethod(); }
 TEST_F(UnderFcitx5, ALateAnswerComesBeforeTheKeyGoesOn) { LateAnswer(); }
 TEST_F(UnderFcitx5OwnProtocol, ALateAnswerComesBeforeTheKeyGoesOn) { LateAnswer(); }
+
+TEST_F(UnderFcitx5, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
+TEST_F(UnderFcitx5OwnProtocol, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
+
+class UnderFcitx5AndMetacity : public UnderFcitx5 {
+ protected:
+  static void SetUpTestSuite() { StartSuite(true, XWindowManager::Metacity); }
+};
+
+TEST_F(UnderFcitx5AndMetacity, CharactersTypedOnBorrowedKeysGoInAsTyped) { TypeOnBorrowedKeys(); }
 
 // A syllable being composed at the end of "abcdef" when the person clicks elsewhere: it is
 // committed to its field as it shows, at the caret it was composed at, before the click does

@@ -26,8 +26,12 @@ class ProgramUnderI3 : public ProgramDesktopTest {
 };
 
 TEST_F(ProgramUnderI3, TheFirstKeyAfterTheProgressWindowOpensReachesIt) {
-  // Long enough to be caught in the middle on a loaded machine; one stream, slow enough.
-  Make(Folder().File("long.avi"), "-f lavfi -i testsrc2=size=640x480:rate=25:duration=150 -c:v mpeg4 -q:v 8");
+  // Long enough to be caught in the middle four seconds in on a fast, quiet machine too (a run of
+  // two and a half minutes of it ended in under four there); one stream, slow enough. Made of one
+  // minute looped, which costs no encoding.
+  const String minute = Folder().File("minute.avi");
+  Make(minute, "-f lavfi -i testsrc2=size=640x480:rate=25:duration=60 -c:v mpeg4 -q:v 8");
+  Make(Folder().File("long.avi"), "-stream_loop 9 -i " + Quote(minute) + " -c copy");
   GlobalVideoList->AddFile(GlobalMediaInfo, Folder().File("long.avi"));
   const std::string out = Folder().File("out");
   mkdir(out.c_str(), 0755);

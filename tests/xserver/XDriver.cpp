@@ -205,7 +205,7 @@ void XDriver::MapKeys(const std::string& text) {
   }
 }
 
-void XDriver::TypeRemapping(const std::string& text) {
+void XDriver::TypeRemapping(const std::string& text, int pauseMs) {
   for (uint32_t c : CodePoints(text)) {
     const KeySym key = KeySymOf(c);
     const int code = XKeysymToKeycode(FDisplay, key) ? 0 : SpareKeyCode(FDisplay);
@@ -220,7 +220,7 @@ void XDriver::TypeRemapping(const std::string& text) {
     XTestFakeKeyEvent(Person(), code, False, CurrentTime);
     XSync(Person(), False);
     // The tool's pause between keys, in which the client reads the key by the map it had.
-    std::this_thread::sleep_for(std::chrono::milliseconds(12));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
     KeySym none[2] = {NoSymbol, NoSymbol};
     XChangeKeyboardMapping(FDisplay, code, 2, none, 1);
     XSync(FDisplay, False);

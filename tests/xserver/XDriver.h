@@ -62,8 +62,9 @@ class XDriver {
   void Type(const std::string& text);
   // Types UTF-8 text key by key as a typing tool such as xdotool does: a character no key types
   // borrows a spare key code for its press and release and gives it back after, so the keyboard
-  // map changes twice for each, as when a person switches layouts.
-  void TypeRemapping(const std::string& text);
+  // map changes twice for each, as when a person switches layouts. The key code is given back
+  // pauseMs after the key (xdotool's pause, half the delay between its keys: 12 ms by default).
+  void TypeRemapping(const std::string& text, int pauseMs = 12);
   // Gives the characters of `text` that no key types a spare key code of their own; call before a
   // client reads the keyboard map, so that it sees them.
   void MapKeys(const std::string& text);
