@@ -78,11 +78,15 @@ void SdlBackend::FollowFramePress(const SDL_MouseMotionEvent& event) {
 
 // The window manager takes the pointer and ends the move at the button's release. A release that
 // comes to the window instead came before the window manager took the pointer (a quick drag): the
-// move is called off then. Any press starts anew. The release that made SDL forget the button is
-// no release of the user's: SDL turns it into the one release the program is not told of (the
-// program never heard of the press on the frame), unless the user's own release reached SDL first,
-// which then is that one.
+// move is called off then. Once the pointer has left the window, the window manager has it: sway
+// takes it from Xwayland's windows without a grab and gives it back before the release, which the
+// window gets at the end of the move (called off, the window went back where it stood while sway
+// still showed it moved, and the clicks after went by the place it had gone back to). Any press
+// starts anew. The release that made SDL forget the button is no release of the user's: SDL turns
+// it into the one release the program is not told of (the program never heard of the press on the
+// frame), unless the user's own release reached SDL first, which then is that one.
 void SdlBackend::HandleMoveResizeButton(const SDL_SysWMmsg* message) {
+  if (FMoveResizeWindow && X11PointerLeft(message, SDL_GetWindowFromID(FMoveResizeWindow))) FMoveResizeWindow = 0;
   switch (X11LeftButtonChange(message)) {
     case X11LeftButton::Forgotten: break;
     case X11LeftButton::Pressed: FMoveResizeWindow = 0; break;

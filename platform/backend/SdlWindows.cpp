@@ -171,10 +171,14 @@ bool SdlBackend::MapNative(const Native& native) {
 // How far the window manager put a window it has just framed from where it stood: a frame puts
 // it a little right and down. A window manager that placed it by a rule of its own (one that
 // tiles) puts it anywhere, and one may have moved a window partly off the work area onto it:
-// neither is a frame's doing.
+// neither is a frame's doing. Nor is anything under a window manager that tells its frames: it
+// puts a window where asked, and SDL takes the frame it tells of off itself. Fluxbox frames a
+// window with its title bar first and takes the bar away once it has read that the window wants
+// none, after the window is mapped: read then, the bar was taken for a frame, and every window
+// shown after came up that much higher (a box no longer centred over its window).
 void SdlBackend::LearnFrameOffset(const Native& native, POINT stood) {
   int x = 0, y = 0;
-  if (!X11WindowOrigin(native.window, &x, &y)) return;
+  if (X11WindowManagerTellsFrames(native.window) || !X11WindowOrigin(native.window, &x, &y)) return;
   const RECT area = WorkArea();
   const RECT& place = native.rect;
   if (place.Left < area.Left || place.Top < area.Top || place.Right > area.Right || place.Bottom > area.Bottom) return;

@@ -51,6 +51,12 @@ std::vector<Atom> AtomList(Display* display, Window window, Atom property) {
   return ValueList(display, window, property, XA_ATOM);
 }
 
+// Whether the window manager says it supports this EWMH hint (_NET_SUPPORTED).
+bool WindowManagerSupports(Display* display, const char* hint) {
+  const std::vector<Atom> supported = AtomList(display, DefaultRootWindow(display), Intern(display, "_NET_SUPPORTED"));
+  return std::find(supported.begin(), supported.end(), Intern(display, hint)) != supported.end();
+}
+
 void SetAtomList(Display* display, Window window, Atom property, const std::vector<Atom>& atoms) {
   XChangeProperty(display, window, property, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
@@ -251,12 +257,15 @@ bool IsX11WindowIconic(SDL_Window* window) {
   Display* display = self.display;
   const Atom wmState = Intern(display, "WM_STATE");
   if (FirstValue(display, self.window, wmState, wmState) != IconicState) return false;
+  if (!WindowManagerSupports(display, "_NET_WM_STATE_HIDDEN")) return true;
   const Atom hidden = Intern(display, "_NET_WM_STATE_HIDDEN");
-  const std::vector<Atom> supported =
-      AtomList(display, DefaultRootWindow(display), Intern(display, "_NET_SUPPORTED"));
-  if (std::find(supported.begin(), supported.end(), hidden) == supported.end()) return true;
   const std::vector<Atom> states = AtomList(display, self.window, Intern(display, "_NET_WM_STATE"));
   return std::find(states.begin(), states.end(), hidden) != states.end();
+}
+
+bool X11WindowManagerTellsFrames(SDL_Window* window) {
+  X11Window self = Native(window);
+  return self.display && WindowManagerSupports(self.display, "_NET_FRAME_EXTENTS");
 }
 
 bool X11WindowOrigin(SDL_Window* window, int* x, int* y) {
@@ -394,6 +403,12 @@ void ForgetX11LeftButton(SDL_Window* window) {
   event.xbutton.state = Button1Mask;
   event.xbutton.same_screen = True;
   XPutBackEvent(self.display, &event);
+}
+
+bool X11PointerLeft(const SDL_SysWMmsg* message, SDL_Window* window) {
+  if (!message || message->subsystem != SDL_SYSWM_X11) return false;
+  const XEvent& event = message->msg.x11.event;
+  return event.type == LeaveNotify && IsX11Window(window, event.xcrossing.window);
 }
 
 bool X11KeyboardTaken(const SDL_SysWMmsg* message) {

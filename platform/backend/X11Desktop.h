@@ -86,6 +86,9 @@ void ActivateX11Window(SDL_Window* window, unsigned long time);
 // tells minimized windows apart (it supports _NET_WM_STATE_HIDDEN), the window is hidden. Some keep
 // the windows of other desktops iconic too, which are not minimized.
 bool IsX11WindowIconic(SDL_Window* window);
+// Whether the window manager tells the frames it puts around windows (it supports
+// _NET_FRAME_EXTENTS, which SDL takes off where it places a window), also before it has told one.
+bool X11WindowManagerTellsFrames(SDL_Window* window);
 // Where the window's top-left corner is on the screen now, asked of the X server (SDL learns of
 // the window manager's placing only as its events come); false when the window is not on X11.
 bool X11WindowOrigin(SDL_Window* window, int* x, int* y);
@@ -130,6 +133,9 @@ bool X11ButtonQueued(SDL_Window* window);
 // the release ForgetX11LeftButton made, which no button gave.
 enum class X11LeftButton { Untouched, Pressed, Released, Forgotten };
 X11LeftButton X11LeftButtonChange(const SDL_SysWMmsg* message);
+
+// Whether the X event that SDL passed on says that the pointer left the window (LeaveNotify).
+bool X11PointerLeft(const SDL_SysWMmsg* message, SDL_Window* window);
 
 // Whether the X event that SDL passed on says that another client took the keyboard from the
 // window that had it (a window manager's key or menu grabbed it: FocusOut, NotifyGrab), or took

@@ -49,11 +49,18 @@ void FollowModalGroupMinimized(Window* w) {
   if (gFollowing) return;
   gFollowing = true;
   const bool minimized = (w->style & WS_MINIMIZE) != 0;
+  const auto group = ModalGroupOf(w);
   // Owners come back first, so that each window shows over the one it stands over.
-  for (const auto& [member, depth] : ModalGroupOf(w)) {
+  for (const auto& [member, depth] : group) {
     if (member == w->handle || IsIconic(member) == minimized) continue;
     ShowWindow(member, minimized ? SW_SHOWMINNOACTIVE : SW_SHOWNOACTIVATE);
   }
+  // Each stands over the window it disables in the program's order too, as on the screen, also
+  // when the modal window came back first: below the owner brought back after it, the clicks on it
+  // went to that disabled owner.
+  if (!minimized && group.size() > 1)
+    for (const auto& [member, depth] : group)
+      SetWindowPos(member, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   gFollowing = false;
   // Back on the screen, the keys belong to the modal window in front, not to an owner it disables.
   if (minimized) return;

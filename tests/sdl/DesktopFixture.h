@@ -68,7 +68,8 @@ class DesktopTest : public testing::Test {
   // Minimizes a modal window (by its caption's button, or by the window manager's own key for it,
   // `minimizeKey` held with Super, when one is given: the window it disables goes too) and brings
   // it back by the window manager's switcher (Alt+Tab) or as a task bar does: both come back, and
-  // the keys and the active look are the modal window's (DesktopWindowManagerTest.cpp).
+  // the keys, the active look and the first click on it are the modal window's
+  // (DesktopWindowManagerTest.cpp).
   void BringBackAMinimizedModalWindow(bool bySwitcher, const char* minimizeKey = nullptr);
 
   // The suite's X server.

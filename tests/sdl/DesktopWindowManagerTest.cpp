@@ -1,8 +1,8 @@
 // The program under full desktops' window managers (metacity, KWin, mutter, muffin, marco), which
 // keep a window from taking the focus with a time older than the user's last action: a modal window minimized with
 // the window it disables comes back with it by the window manager's switcher (Alt+Tab) or as a
-// task bar brings it back (_NET_ACTIVE_WINDOW), and has the keys; so has a window shown again
-// after the user pressed in another one.
+// task bar brings it back (_NET_ACTIVE_WINDOW), and has the keys and the first click on it; so has
+// a window shown again after the user pressed in another one.
 
 #include <atomic>
 
@@ -12,10 +12,13 @@
 
 namespace {
 
-// Whether the edit heard of a change, for a script's thread to read.
+// Whether the edit heard of a change, and how often the button was clicked, for a script's
+// thread to read.
 struct TEditWatch : TObject {
   std::atomic<bool> changed{false};
+  std::atomic<int> clicks{0};
   void EditChange(TObject*) { changed = true; }
+  void ButtonClick(TObject*) { ++clicks; }
 };
 
 // Shows its form again when clicked.
@@ -33,12 +36,16 @@ void DesktopTest::BringBackAMinimizedModalWindow(bool bySwitcher, const char* mi
   auto* edit = Place<TEdit>(editor, Bounds(16, 16, 200, 24));
   TEditWatch watch;
   edit->SetOnChange(MakeEvent<&TEditWatch::EditChange>(&watch));
+  // Over the owner, as every dialog of the program stands.
+  auto* button = Place<TButton>(editor, Bounds(16, 56, 90, 28));
+  button->SetOnClick(MakeEvent<&TEditWatch::ButtonClick>(&watch));
   EnableWindow(main->GetHandle(), FALSE);
   const XWindow editorWindow = ShowAndWait(editor);
   ASSERT_NE(editorWindow, 0u);
   const XWindow mainWindow = X().FindWindow("Editor owner");
   edit->SetFocus();
   const POINT minimize = CaptionButton(editor, HTMINBUTTON);
+  const POINT onButton = button->ClientToScreen(Point(45, 14));
   ASSERT_GE(minimize.X, 0) << "no minimize button on the caption";
   EXPECT_TRUE(Drive(
       [&](XDriver& x) {
@@ -76,6 +83,9 @@ void DesktopTest::BringBackAMinimizedModalWindow(bool bySwitcher, const char* mi
         }
         EXPECT_TRUE(watch.changed) << "the keys reach no window";
         Shot("back", &x);
+        // The first click on it is its own, not the disabled owner's beneath.
+        x.Click(onButton);
+        EXPECT_TRUE(x.WaitFor([&] { return watch.clicks == 1; }, 5000)) << "the click went to no button";
       },
       [&] { return !IsIconic(editor->GetHandle()) && !IsIconic(main->GetHandle()); }));
   EXPECT_EQ(GetActiveWindow(), editor->GetHandle()) << "the window drawn active is not the one with the keys";

@@ -2,12 +2,16 @@
 // window of fixed size (a floating one) where it stood unmapped, saying nothing of its frame: a
 // window's minimize button leaves the windows on the screen, working (under sway too, which
 // iconifies nothing either), a window shown again comes
-// up where the program put it, and keys that follow the pointer reach the modal window.
+// up where the program put it, keys that follow the pointer reach the modal window, and a window
+// dragged by its caption under sway stays where it was dragged.
 
 #include "DesktopFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "backend/DesktopManager.h"
 #include "backend/SwayIpc.h"
@@ -92,6 +96,59 @@ TEST_F(UnderSway, ACaptionButtonLeftForTheDesktopIsDrawnAtRest) {
     EXPECT_FALSE(IsIconic(form->GetHandle()));
   }
   Shot("pointer on the desktop");
+}
+
+namespace {
+
+// How often the button was clicked, for a script's thread to read.
+struct TClicks : TObject {
+  std::atomic<int> clicks{0};
+  void Click(TObject*) { ++clicks; }
+};
+
+}  // namespace
+
+// sway moves a window dragged by its caption without a grab of the X server's: the pointer leaves
+// the window as the move starts and comes back before the release, which the window gets. The move
+// is sway's all the same: the window stays where it was dragged, the program holds it there, and
+// a click on it afterwards lands where the screen shows it.
+TEST_F(UnderSway, AWindowDraggedByItsCaptionStaysWhereItWasDragged) {
+  TClicks watch;
+  // Of fixed size, as the program's windows: sway floats it, where it can be moved. In the middle
+  // of the screen, where sway shows it first.
+  const RECT start = Bounds(312, 284, 400, 200);
+  TForm* form = ShowForm("Dragged", start, bsSingle);
+  auto* button = Place<TButton>(form, Bounds(16, 16, 90, 28));
+  button->SetOnClick(MakeEvent<&TClicks::Click>(&watch));
+  ASSERT_NE(ShowAndWait(form), 0u);
+  ASSERT_TRUE(RunUntil([&] { return form->GetBoundsRect() == start; })) << "the window does not stand where it was put";
+  const XWindow window = X().FindWindow("Dragged");
+  const POINT onButton = button->ClientToScreen(Point(45, 14));
+  RECT moved{};
+  EXPECT_TRUE(Drive(
+      [&](XDriver& x) {
+        // At a hand's pace, by a mouse's moves: sway takes the pointer for the move a little after
+        // the press, and moves the window by what the pointer travels from then on.
+        x.MoveTo({start.Left + 150, start.Top + 10});
+        x.Button(1, true);
+        for (int step = 1; step <= 10; ++step) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(50));
+          x.MoveBy(6, 3);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        x.Button(1, false);
+        EXPECT_TRUE(x.WaitFor([&] { return x.Geometry(window).Left > start.Left; })) << "sway moved nothing";
+        // Held there, not put back where it stood.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        moved = x.Geometry(window);
+        EXPECT_GT(moved.Left, start.Left) << "the window went back where it stood";
+        x.Click({onButton.X + moved.Left - start.Left, onButton.Y + moved.Top - start.Top});
+        EXPECT_TRUE(x.WaitFor([&] { return watch.clicks == 1; }, 5000)) << "the click after the drag was lost";
+      },
+      [&] { return watch.clicks == 1; }));
+  EXPECT_TRUE(RunUntil([&] { return form->GetBoundsRect() == moved; }, 5000))
+      << "the program does not hold the window where it was dragged";
+  Shot("dragged");
 }
 
 // i3 leaves the keys following the pointer while it has no window to focus (the focus PointerRoot,

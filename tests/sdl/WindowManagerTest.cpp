@@ -293,6 +293,23 @@ TEST_F(UnderFluxbox, AWindowOfFixedSizeIsNeverMaximized) {
   Shot("fixed");
 }
 
+// Fluxbox frames each window with its title bar first and takes the bar away a moment after the
+// window is mapped, once it has read that the window wants none: each window comes up where the
+// program put it, the later ones too (a box centred over its window), never a title bar higher.
+TEST_F(UnderFluxbox, EachWindowComesUpWherePut) {
+  for (const RECT& place : {Bounds(100, 100, 400, 200), Bounds(300, 240, 300, 160), Bounds(200, 180, 300, 160)}) {
+    TForm* form = ShowForm("Placed", place, bsSingle);
+    const XWindow window = ShowAndWait(form);
+    ASSERT_NE(window, 0u);
+    const RECT shown = X().Geometry(window);
+    EXPECT_EQ(shown, place) << "shown at " << shown.Left << ", " << shown.Top << " for " << place.Left << ", "
+                            << place.Top;
+    EXPECT_EQ(form->GetBoundsRect(), place);
+    form->Hide();
+    ASSERT_TRUE(RunUntil([&] { return X().FindWindow("Placed") == 0; }));
+  }
+}
+
 // A window with a box of its own minimized: the window manager iconifies the window it stands over
 // with it. A box that comes up then (a long task ended) brings them back and shows over them,
 // never alone on an empty desktop.
@@ -344,6 +361,12 @@ TEST_F(WindowManagerTest, ABoxOfAMinimizedWindowBringsItBack) {
   EXPECT_FALSE(IsIconic(task->GetHandle()));
   EXPECT_FALSE(IsIconic(main->GetHandle()));
   EnableWindow(main->GetHandle(), TRUE);
+}
+
+// A modal window minimized by its caption's button and brought back as a task bar does: the keys
+// and the first click on it are its own, not the disabled owner's beneath.
+TEST_F(WindowManagerTest, AModalWindowBroughtBackAsATaskBarDoesHasTheKeysAndTheClicks) {
+  BringBackAMinimizedModalWindow(false);
 }
 
 TEST_F(WindowManagerTest, WindowListShowsTheFormsCaption) {

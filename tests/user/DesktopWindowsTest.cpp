@@ -252,7 +252,8 @@ TEST_F(DesktopWindows, AWindowShownOverMinimizedOwnersBringsThemBack) {
 
 // A modal window and the owner it disables go to the task bar together and come back together,
 // whichever of them is minimized or restored, by its own button or by the desktop; the keys go
-// to the modal window again. A window that disables nothing is minimized alone.
+// to the modal window again, which stands over its owner again. A window that disables nothing is
+// minimized alone.
 TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
   LoggedDesktop desktop;
   HWND application = Create(WS_POPUP, Bounds(0, 0, 0, 0));
@@ -270,6 +271,8 @@ TEST_F(DesktopWindows, AModalWindowAndItsOwnerAreMinimizedAndRestoredTogether) {
     if (!minimized) {
       EXPECT_EQ(GetActiveWindow(), editor);
       EXPECT_EQ(GetFocus(), editor) << "the keys go nowhere";
+      // As on the screen, the modal window stands over its owner: a click on it is its own.
+      EXPECT_EQ(WindowFromPoint({100, 100}), editor) << "the owner stands over the modal window";
     }
   };
   struct Step {

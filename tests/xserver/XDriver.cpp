@@ -131,8 +131,9 @@ void XDriver::MoveTo(POINT p) {
 }
 
 void XDriver::MoveBy(int dx, int dy) {
-  XTestFakeRelativeMotionEvent(FDisplay, dx, dy, CurrentTime);
-  XFlush(FDisplay);
+  // On the screen a person sees, as every input (InputThrough).
+  XTestFakeRelativeMotionEvent(Person(), dx, dy, CurrentTime);
+  XFlush(Person());
 }
 
 void XDriver::WarpTo(POINT p) {
